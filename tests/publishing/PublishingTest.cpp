@@ -282,32 +282,23 @@ TEST(Publishing, TheProgramKilledLeavesItsLastWillAndWithADeadBrokerEndsInTime)
 
 TEST(Publishing, TheAddressGivesTheBrokerAndTheTopicOrIsRefused)
 {
-    struct Case {
-        const char *url;
-        const char *where;  // host:port, or the refusal's words
-        const char *prefix; // empty: refused
-        bool tls;
+    // What the address gives (broker, topic prefix, TLS), or the words of its refusal.
+    const std::pair<const char *, const char *> cases[] = {
+        {"mqtt://broker.lan/orvalin/serre-1", "broker.lan:1883 orvalin/serre-1"},
+        {"mqtts://broker.lan:8884/", "broker.lan:8884 orvalin/poste TLS"},
+        {"mqtts://[::1]", "[::1]:8883 orvalin/poste TLS"},
+        {"http://broker.lan/x", "elle s'écrit mqtt://serveur[:port][/sujet]"},
+        {"mqtt:///orvalin", "le nom du serveur manque"},
+        {"mqtt://moi:secret@broker.lan", "jamais sur la ligne de commande"},
+        {"mqtt://broker.lan/orvalin/+", "ni « + » ni « # »"},
     };
-    const Case cases[] = {
-        {"mqtt://broker.lan/orvalin/serre-1", "broker.lan:1883", "orvalin/serre-1", false},
-        {"mqtts://broker.lan:8884/", "broker.lan:8884", "orvalin/poste", true},
-        {"mqtts://[::1]", "[::1]:8883", "orvalin/poste", true},
-        {"http://broker.lan/x", "elle s'écrit mqtt://serveur[:port][/sujet]", "", false},
-        {"mqtt:///orvalin", "le nom du serveur manque", "", false},
-        {"mqtt://moi:secret@broker.lan", "jamais sur la ligne de commande", "", false},
-        {"mqtt://broker.lan/orvalin/+", "ni « + » ni « # »", "", false},
-    };
-    for (const Case &c : cases) {
-        const ParsedBroker parsed = parseBrokerUrl(QString::fromUtf8(c.url), QStringLiteral("poste"));
-        if (*c.prefix == 0) {
-            EXPECT_FALSE(parsed.address) << c.url;
-            EXPECT_TRUE(parsed.refusal.contains(QString::fromUtf8(c.where))) << parsed.refusal.toStdString();
-            continue;
-        }
-        ASSERT_TRUE(parsed.address) << c.url;
-        EXPECT_EQ(parsed.address->where(), QString::fromUtf8(c.where));
-        EXPECT_EQ(parsed.address->topicPrefix, QString::fromUtf8(c.prefix));
-        EXPECT_EQ(parsed.address->tls, c.tls);
+    for (const auto &[url, gives] : cases) {
+        const ParsedBroker p = parseBrokerUrl(QString::fromUtf8(url), QStringLiteral("poste"));
+        const QString said = p.address ? QStringLiteral("%1 %2%3").arg(p.address->where(), p.address->topicPrefix,
+                                                                       p.address->tls ? " TLS" : "")
+                                       : p.refusal;
+        EXPECT_TRUE(p.address ? said == QString::fromUtf8(gives) : said.contains(QString::fromUtf8(gives)))
+            << url << " gives " << said.toStdString();
     }
 
     // Credentials from a private file only.
